@@ -1,0 +1,1 @@
+select * from t_CustEntry Where FEntryID=1
