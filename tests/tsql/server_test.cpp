@@ -193,7 +193,8 @@ TEST_F(Server, ALockHeldTooLongIsAnErrorNamingTheDatabase) {
 }
 
 TEST(ServerConnection, ErrorsNameTheServerButNeverThePassword) {
-    const std::string dir = test::PostgresServer::Get().SocketDir();
+    const std::string dir = test::PostgresServer::Get().SocketDir() +
+                            "&port=" + std::to_string(test::PostgresServer::Get().Port());
     struct Case {
         std::string uri;
         const char* says;
@@ -202,6 +203,9 @@ TEST(ServerConnection, ErrorsNameTheServerButNeverThePassword) {
         {"postgresql://orva:s3cret@/nosuchdb?host=" + dir, "nosuchdb"},
         {"postgresql://nobody_here:s3cret@/postgres?host=" + dir, "nobody_here"},
         {"postgresql:///postgres?host=/nonexistent/dir&password=s3cret", "/nonexistent/dir"},
+        {"postgresql://orva:s3cret@localhost:" +
+             std::to_string(test::PostgresServer::Get().Port()) + "/postgres?sslmode=disable",
+         "no encryption"},
     };
     for (const Case& c : cases) {
         try {
